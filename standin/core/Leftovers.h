@@ -1,7 +1,7 @@
 // What is still referenced when the engine shuts down, as the engine's debug build
 // checks it: the program's objects the engine was given and the engine's own objects
-// the program was given. cef_shutdown writes one trace line, `shutdown.leftover`, with
-// the count per kind of both (`program`, `engine`).
+// the program was given. cef_shutdown, and a renderer at its end, write one trace line,
+// `shutdown.leftover`, with the count per kind of both (`program`, `engine`).
 #pragma once
 
 #include "engine/capi/CefRef.h"
@@ -31,8 +31,8 @@ void Watch(const char* kind, T* object) {
   if (object) Watch(kind, CefBaseOf(object));
 }
 
-// At cef_shutdown, once the engine has let go of everything (main thread): traces
-// `shutdown.leftover`. Every kind seen appears, with 0 when clean.
+// At cef_shutdown, or at a renderer's end, once the engine has let go of everything
+// (main thread): traces `shutdown.leftover`. Every kind seen appears, with 0 when clean.
 void Report();
 
 }  // namespace quirel::standin::leftovers

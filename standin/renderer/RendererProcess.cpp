@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "standin/core/Leftovers.h"
 #include "standin/core/LoopRegistry.h"
 #include "standin/core/Provides.h"
 #include "standin/core/Thread.h"
@@ -84,6 +85,9 @@ int RunRendererProcess(CefRef<cef_app_t> app, const std::shared_ptr<CommandLine>
   handler.Reset();
   bundle_handler.Reset();
   app.Reset();
+  // The app and its handlers are not counted: the program holds its own app across
+  // cef_execute_process, which is still running.
+  leftovers::Report();
   return 0;
 }
 

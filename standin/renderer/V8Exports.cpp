@@ -1,6 +1,7 @@
 // Script values (cef_v8*) over the renderer's script contexts. Values are
 // made in the current context; outside one (no page script, handler or
 // context callback running) the creators answer null, as the engine does.
+#include "standin/core/Leftovers.h"
 #include "standin/core/Trace.h"
 #include "standin/exports/Exports.h"
 #include "standin/renderer/Extensions.h"
@@ -33,6 +34,7 @@ extern "C" {
 
 int cef_register_extension(const cef_string_t* extension_name, const cef_string_t* javascript_code,
                            cef_v8handler_t* handler) {
+  leftovers::Watch("v8handler", handler);
   CefRef<cef_v8handler_t> owned = CefAdopt(handler);
   trace::Call("cef_register_extension")
       .Text("extension_name", extension_name)
@@ -119,6 +121,8 @@ cef_v8value_t* cef_v8value_create_string(const cef_string_t* value) {
 
 cef_v8value_t* cef_v8value_create_object(cef_v8accessor_t* accessor,
                                          cef_v8interceptor_t* interceptor) {
+  leftovers::Watch("v8accessor", accessor);
+  leftovers::Watch("v8interceptor", interceptor);
   CefRef<cef_v8accessor_t> owned_accessor = CefAdopt(accessor);
   CefRef<cef_v8interceptor_t> owned_interceptor = CefAdopt(interceptor);
   trace::Call("cef_v8value_create_object")
@@ -143,12 +147,14 @@ cef_v8value_t* cef_v8value_create_array(int length) {
 
 cef_v8value_t* cef_v8value_create_array_buffer(
     void*, size_t length, cef_v8array_buffer_release_callback_t* release_callback) {
+  leftovers::Watch("v8array_buffer_release_callback", release_callback);
   CefRef<cef_v8array_buffer_release_callback_t> released = CefAdopt(release_callback);
   trace::Call("cef_v8value_create_array_buffer").Int("length", static_cast<long long>(length));
   return nullptr;
 }
 
 cef_v8value_t* cef_v8value_create_function(const cef_string_t* name, cef_v8handler_t* handler) {
+  leftovers::Watch("v8handler", handler);
   CefRef<cef_v8handler_t> owned = CefAdopt(handler);
   trace::Call("cef_v8value_create_function").Text("name", name);
   if (!owned) return nullptr;

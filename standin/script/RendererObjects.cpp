@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/capi/CefObject.h"
+#include "standin/core/Leftovers.h"
 #include "standin/core/NoDestructor.h"
 #include "standin/script/ScriptException.h"
 #include "standin/script/ScriptValue.h"
@@ -93,6 +94,7 @@ class ContextObject : public CefObject<ContextObject, cef_v8context_t> {
   }
 
   std::weak_ptr<ScriptContext> context_;
+  leftovers::Counted counted_{"v8context"};
 };
 
 class BrowserObject : public CefObject<BrowserObject, cef_browser_t> {
@@ -129,6 +131,7 @@ class BrowserObject : public CefObject<BrowserObject, cef_browser_t> {
   size_t GetFrameCount() { return state_->page.expired() ? 0 : 1; }
 
   std::shared_ptr<BrowserState> state_;
+  leftovers::Counted counted_{"browser"};
 };
 
 class FrameObject : public CefObject<FrameObject, cef_frame_t> {
@@ -165,6 +168,7 @@ class FrameObject : public CefObject<FrameObject, cef_frame_t> {
   std::shared_ptr<BrowserState> state_;
   std::weak_ptr<ScriptContext> page_;
   std::wstring url_;
+  leftovers::Counted counted_{"frame"};
 };
 
 }  // namespace

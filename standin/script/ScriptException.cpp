@@ -1,6 +1,7 @@
 #include "standin/script/ScriptException.h"
 
 #include "engine/capi/CefObject.h"
+#include "standin/core/Leftovers.h"
 #include "standin/strings/EngineStrings.h"
 
 namespace quirel::standin::script {
@@ -28,6 +29,7 @@ class Exception : public CefObject<Exception, cef_v8exception_t> {
   int Zero() { return 0; }
 
   ScriptError error_;
+  leftovers::Counted counted_{"v8exception"};
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/capi/CefObject.h"
+#include "standin/core/Leftovers.h"
 #include "standin/core/NoDestructor.h"
 #include "standin/script/DukText.h"
 #include "standin/script/NativeFunctions.h"
@@ -378,6 +379,7 @@ class Value : public CefObject<Value, cef_v8value_t> {
     return 1;
   }
   int SetUserData(cef_base_ref_counted_t* data) {
+    leftovers::Watch("v8user_data", data);
     CefRef<cef_base_ref_counted_t> held = CefAdopt(data);
     Pushed p(*this);
     if (!p) return 0;
@@ -460,6 +462,7 @@ class Value : public CefObject<Value, cef_v8value_t> {
   CefRef<cef_v8exception_t> exception_;
   bool rethrow_ = false;
   int external_memory_ = 0;
+  leftovers::Counted counted_{"v8value"};
 };
 
 }  // namespace

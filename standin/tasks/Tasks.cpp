@@ -1,5 +1,6 @@
 #include "standin/tasks/Tasks.h"
 
+#include "standin/core/Leftovers.h"
 #include "standin/core/LoopRegistry.h"
 #include "standin/core/Provides.h"
 #include "standin/core/Trace.h"
@@ -8,6 +9,7 @@ namespace quirel::standin {
 
 int PostProgramTask(cef_thread_id_t thread_id, CefRef<cef_task_t> task, long long delay_ms) {
   if (!task) return 0;
+  leftovers::Watch("task", task.get());
   const auto loop = FindLoop(thread_id);
   if (!loop) return 0;
   const long long id = trace::NextObjectId();
