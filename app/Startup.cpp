@@ -39,6 +39,10 @@ class TInstanceMutex {
   DWORD FLastError = 0;
 };
 
+// How long the main window may take to close its browsers after the loop was ended from
+// elsewhere; the engine then shuts down whatever they still hold.
+constexpr DWORD kCloseAfterQuitMs = 15000;
+
 void ConfigureEngine(TCefApplication& app, std::shared_ptr<std::function<void()>> webKitHook) {
   app.SetFrameworkDirPath(AppPath + L"plugin\\cef");
   app.SetResourcesDirPath(AppPath + L"plugin\\cef");
@@ -63,6 +67,9 @@ void RunBrowserProcess() {
     ui.MainFormOnTaskBar = true;
     ui.CreateForm<TfrmMain>();
     ui.Run();
+    // The engine may only be shut down once every browser has closed: a loop ended from
+    // elsewhere leaves the main window's open.
+    ui.CloseMainForm(kCloseAfterQuitMs);
   } else {
     MessageBoxW(kit::Application->Handle(), L"Quirel \u00E8 gi\u00E0 in esecuzione!", L"Quirel",
                 MB_OK | MB_ICONWARNING | MB_TOPMOST);

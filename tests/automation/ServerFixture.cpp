@@ -195,14 +195,14 @@ void RemoveRegistration() {
   }
 }
 
-ComClient::ComClient()
+ComClient::ComClient(const std::vector<std::wstring>& extraEnv)
     : FReportFile(TempFolder() + UniqueName(L"quirel-client") + L".txt"),
       FReadyName(UniqueName(L"QuirelClientReady")),
       FReleaseName(UniqueName(L"QuirelClientRelease")) {
   FReady = CreateEventW(nullptr, TRUE, FALSE, FReadyName.c_str());
   FRelease = CreateEventW(nullptr, TRUE, FALSE, FReleaseName.c_str());
   FProcess.emplace(RunFolder() + L"automation_com_client.exe",
-                   std::vector<std::wstring>{FReportFile, FReadyName, FReleaseName});
+                   std::vector<std::wstring>{FReportFile, FReadyName, FReleaseName}, extraEnv);
 }
 
 ComClient::~ComClient() {

@@ -98,8 +98,8 @@ void RemoveRegistration();
 class ComClient {
  public:
   // Creates the object, makes the calls, writes its report, then holds the object until
-  // Release.
-  ComClient();
+  // Release. extraEnv ("NAME=value") reaches a server that COM starts for the client.
+  explicit ComClient(const std::vector<std::wstring>& extraEnv = {});
   ~ComClient();
   ComClient(const ComClient&) = delete;
   ComClient& operator=(const ComClient&) = delete;

@@ -7,6 +7,7 @@
 
 #include "DialogWatcher.h"
 #include "ServerFixture.h"
+#include "Trace.h"
 #include "WindowProbe.h"
 
 namespace quirel::test {
@@ -167,7 +168,8 @@ TEST_F(ServerTest, ClosingWhileAClientHoldsAnObjectAsksFirst) {
 
 TEST_F(ServerTest, ComStartedProgramEndsWithItsLastObject) {
   ASSERT_TRUE(QuirelMainProcesses().empty());
-  ComClient client;
+  standin_test::TraceFile trace;
+  ComClient client({L"QUIREL_STANDIN_TRACE=" + trace.path()});
   ASSERT_TRUE(client.WaitUntilHolding(120000)) << "client exit code " << client.ExitCode();
   EXPECT_EQ(client.Report()[L"create_hr"], L"0x00000000");
 
@@ -185,6 +187,8 @@ TEST_F(ServerTest, ComStartedProgramEndsWithItsLastObject) {
   CloseHandle(server);
   EXPECT_TRUE(client.WaitForExit(30000));
   EXPECT_EQ(client.ExitCode(), 0u);
+  EXPECT_TRUE(standin_test::NothingLeftAtShutdown(standin_test::OfProcess(trace.Read(), mains[0].Id)))
+      << "the engine holds nothing of the program's at its end";
 }
 
 }  // namespace

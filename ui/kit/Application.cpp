@@ -139,6 +139,34 @@ bool TApplication::Terminate() {
   return true;
 }
 
+void TApplication::MainFormClosed() {
+  if (Terminate()) mainFormClosed_ = true;
+}
+
+bool TApplication::CloseMainForm(DWORD timeoutMs) {
+  if (mainFormClosed_ || !mainForm_ || !mainForm_->HandleAllocated()) return true;
+  terminateAgreed_ = true;  // the end is decided already
+  terminated_ = false;
+  PostMessageW(mainForm_->Handle(), WM_CLOSE, 0, 0);
+  const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+  MSG msg;
+  while (!terminated_) {
+    const ULONGLONG now = GetTickCount64();
+    if (now >= deadline) break;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(deadline - now), QS_ALLINPUT);
+    while (!terminated_ && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) {
+        terminated_ = true;
+      } else {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+      }
+    }
+  }
+  terminated_ = true;
+  return mainFormClosed_;
+}
+
 void TApplication::Release(TForm* form) {
   PostMessageW(handle_, kReleaseForm, 0, reinterpret_cast<LPARAM>(form));
 }

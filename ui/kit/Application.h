@@ -67,6 +67,13 @@ class TApplication {
   // After a refusal the program goes on as before: a hidden main form is shown again.
   bool Terminate();
   bool Terminated() const { return terminated_; }
+  // The main form's close ends the loop through this (Terminate once the form has closed).
+  void MainFormClosed();
+  // After Run, on the main thread. A loop ended by a quit request from elsewhere (the automation
+  // server's last release, the update's hand-off) leaves the main form open with all it holds;
+  // it is closed the usual way, with nobody asked again, the loop running until it has closed
+  // or timeoutMs has passed. Returns whether it closed; nothing to do when it already had.
+  bool CloseMainForm(DWORD timeoutMs);
   // Frees a form later, from the message loop (a form may ask for this from its own handler).
   void Release(TForm* form);
   // Destroys every form the application owns, newest first.
@@ -92,6 +99,7 @@ class TApplication {
   TForm* mainForm_ = nullptr;
   bool terminated_ = false;
   bool terminateAgreed_ = false;
+  bool mainFormClosed_ = false;
 };
 
 // The one application object of the process; null before CreateApplication and after

@@ -137,7 +137,7 @@ void TForm::HandleClose() {
   DoClose(action);
   if (action == TCloseAction::caNone) return;
   if (Application && Application->MainForm() == this) {
-    Application->Terminate();
+    Application->MainFormClosed();
   } else if (action == TCloseAction::caHide) {
     Hide();
   } else if (action == TCloseAction::caMinimize) {
