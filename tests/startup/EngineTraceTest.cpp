@@ -144,5 +144,9 @@ TEST_F(EngineTrace, TheEngineIsShutDownOnceAndLast) {
   EXPECT_FALSE(shutdowns[0]["args"]["watched_mutex_open"].boolean);
 }
 
+TEST_F(EngineTrace, TheEngineHoldsNothingOfTheProgramsAtShutdown) {
+  EXPECT_TRUE(standin_test::NothingLeftAtShutdown(Lines()));
+}
+
 }  // namespace
 }  // namespace quirel::test

@@ -24,6 +24,8 @@ TEST(NormalRun, ShowsTheMainWindowHoldsTheMutexAndEndsWhenClosed) {
   ASSERT_TRUE(program.WaitForExit(30000));
   EXPECT_EQ(program.ExitCode(), 0u);
   EXPECT_FALSE(InstanceMutexExists());
+  EXPECT_TRUE(standin_test::NothingLeftAtShutdown(
+      standin_test::OfProcess(ReadTrace(copy.TraceFile()), program.Id())));
 }
 
 TEST(NormalRun, TheShowCommandOfTheStartDecidesTheWindowState) {

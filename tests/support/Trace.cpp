@@ -72,4 +72,46 @@ std::vector<std::string> NamesOfKind(const std::vector<Json>& lines, const std::
   return names;
 }
 
+namespace {
+
+// What one process's `shutdown.leftover` line counts beyond what may stay, or empty.
+std::string LeftIn(const Json& leftover) {
+  const Json& args = leftover["args"];
+  std::string left;
+  for (const char* side : {"program", "engine"}) {
+    for (const auto& [kind, count] : args[side].members) {
+      const long long allowed = std::string(side) == "engine" && kind == "request_context" ? 1 : 0;
+      if (count.Int() > allowed) left += std::string(side) + "." + kind + "=" + std::to_string(count.Int()) + " ";
+    }
+  }
+  if (args["program"].members.empty()) left += "no program object was counted";
+  return left;
+}
+
+}  // namespace
+
+::testing::AssertionResult NothingLeftAtShutdown(const std::vector<Json>& lines) {
+  const std::vector<Json> found = Named(lines, "shutdown.leftover");
+  if (found.size() != 1)
+    return ::testing::AssertionFailure() << found.size() << " shutdown.leftover lines";
+  const std::string left = LeftIn(found.front());
+  if (!left.empty()) return ::testing::AssertionFailure() << "left at shutdown: " << left;
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult NothingLeftInTheRenderers(const std::vector<Json>& lines) {
+  const std::vector<Json> ended = Named(lines, "renderer.ended");
+  if (ended.empty()) return ::testing::AssertionFailure() << "no renderer ended";
+  std::string failures;
+  for (const Json& end : ended) {
+    const long long pid = end["pid"].Int();
+    const std::vector<Json> found = Named(OfProcess(lines, pid), "shutdown.leftover");
+    const std::string left =
+        found.size() == 1 ? LeftIn(found.front()) : std::to_string(found.size()) + " counts";
+    if (!left.empty()) failures += "renderer " + std::to_string(pid) + ": " + left + "; ";
+  }
+  if (!failures.empty()) return ::testing::AssertionFailure() << "left at its end: " << failures;
+  return ::testing::AssertionSuccess();
+}
+
 }  // namespace standin_test

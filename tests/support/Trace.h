@@ -1,6 +1,8 @@
 // Reading the stand-in engine's trace file (format: standin/README.md).
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -31,5 +33,14 @@ std::vector<Json> Named(const std::vector<Json>& lines, const std::string& name)
 int IndexOf(const std::vector<Json>& lines, const std::string& name);
 // Names of the lines of one kind ("call", "callback", "event"), in order.
 std::vector<std::string> NamesOfKind(const std::vector<Json>& lines, const std::string& kind);
+
+// The engine's count at cef_shutdown (`shutdown.leftover`) in a browser process's lines:
+// success when nothing of the program's is still referenced and every engine object it was
+// handed was released, but the global request context, which the engine keeps for the
+// process's life. Fails without a shutdown in the lines (only a normal end reaches it).
+::testing::AssertionResult NothingLeftAtShutdown(const std::vector<Json>& lines);
+// The same count, written by each renderer that ended as told (`renderer.ended`), in the lines
+// of every process of a run; fails when no renderer ended so.
+::testing::AssertionResult NothingLeftInTheRenderers(const std::vector<Json>& lines);
 
 }  // namespace standin_test

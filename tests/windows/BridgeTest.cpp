@@ -42,7 +42,10 @@ class BridgeProgramTest : public ::testing::Test {
     main_ = run_->MainWindow();
     ASSERT_NE(main_, nullptr);
   }
+  // The run ends as a user ends it; neither the browser process nor a renderer then holds
+  // anything of the program's, and the program let go of every value it was handed.
   void TearDown() override {
+    if (run_ && !HasFailure()) EndAndExpectNothingLeft(*run_, main_);
     run_.reset();
     RegDeleteTreeW(HKEY_CURRENT_USER, kStoreKey);
   }

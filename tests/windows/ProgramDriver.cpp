@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "Trace.h"
 #include "WindowProbe.h"
 
 namespace quirel::test {
@@ -53,7 +54,11 @@ HWND QuirelRun::MainWindow() {
   return main_;
 }
 
-std::vector<Json> QuirelRun::Trace() const {
+std::vector<Json> QuirelRun::Trace() const { return TraceOf(Pid()); }
+
+std::vector<Json> QuirelRun::TraceOfEveryProcess() const { return TraceOf(0); }
+
+std::vector<Json> QuirelRun::TraceOf(DWORD pid) const {
   const std::string text = ReadBytes(dir_.path() + L"trace.jsonl");
   std::vector<Json> lines;
   size_t start = 0;
@@ -61,7 +66,7 @@ std::vector<Json> QuirelRun::Trace() const {
     const size_t end = text.find('\n', start);
     if (end == std::string::npos) break;  // a line still being written
     if (std::optional<Json> line = standin_test::ParseJson(text.substr(start, end - start)))
-      if ((*line)["pid"].Int() == static_cast<long long>(Pid())) lines.push_back(std::move(*line));
+      if (!pid || (*line)["pid"].Int() == static_cast<long long>(pid)) lines.push_back(std::move(*line));
     start = end + 1;
   }
   return lines;
@@ -212,22 +217,14 @@ SIZE SettledClientSize(HWND window, DWORD stableMs, DWORD timeoutMs) {
   return size;
 }
 
-bool NothingLeftAtShutdown(const std::vector<Json>& trace, std::string& what) {
-  const std::vector<Json> found = Lines(trace, "shutdown.leftover");
-  if (found.size() != 1) {
-    what = std::to_string(found.size()) + " shutdown.leftover lines";
-    return false;
+void EndAndExpectNothingLeft(QuirelRun& run, HWND mainWindow) {
+  if (IsWindow(mainWindow)) PostMessageW(mainWindow, WM_CLOSE, 0, 0);
+  if (!run.WaitForExit(60000)) {
+    ADD_FAILURE() << "the program did not end when its main window was closed";
+    return;
   }
-  const Json& args = found.front()["args"];
-  for (const char* side : {"program", "engine"}) {
-    for (const auto& [kind, count] : args[side].members) {
-      // The engine's global request context lives as long as the process.
-      const long long allowed = std::string(side) == "engine" && kind == "request_context" ? 1 : 0;
-      if (count.Int() > allowed) what += std::string(side) + "." + kind + "=" + std::to_string(count.Int()) + " ";
-    }
-  }
-  if (args["program"].members.empty()) what += "no program object was counted ";
-  return what.empty();
+  EXPECT_TRUE(standin_test::NothingLeftAtShutdown(run.Trace()));
+  EXPECT_TRUE(standin_test::NothingLeftInTheRenderers(run.TraceOfEveryProcess()));
 }
 
 }  // namespace quirel::test

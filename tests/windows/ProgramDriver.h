@@ -41,6 +41,8 @@ class QuirelRun {
 
   // The browser process's trace lines so far.
   std::vector<Json> Trace() const;
+  // Those of the browser process and its renderers.
+  std::vector<Json> TraceOfEveryProcess() const;
   // Waits until `done` holds for the trace; true when it did within timeoutMs.
   bool WaitForTrace(const std::function<bool(const std::vector<Json>&)>& done,
                     DWORD timeoutMs = 30000) const;
@@ -57,13 +59,14 @@ class QuirelRun {
   // After dir_: the program is ended (by ChildProcess) before its folder is removed.
   std::optional<ChildProcess> process_;
   HWND main_ = nullptr;
+
+  std::vector<Json> TraceOf(DWORD pid) const;  // 0: every process
 };
 
-// The engine's count at cef_shutdown (`shutdown.leftover`): success when nothing of the
-// program's is still referenced and every engine object it was handed was released, but the
-// global request context, which the engine keeps for the process's life. Fails without a
-// shutdown in the trace (only a normal close reaches it).
-bool NothingLeftAtShutdown(const std::vector<Json>& trace, std::string& what);
+// Ends the run as a user does, closing its main window (if the program still runs), and checks
+// the engine's count at its end: nothing of the program's is left in the browser process or in
+// a renderer.
+void EndAndExpectNothingLeft(QuirelRun& run, HWND mainWindow);
 
 // Trace lines with that name (and kind, when given).
 std::vector<Json> Lines(const std::vector<Json>& trace, const std::string& name);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ProgramDriver.h"
+#include "Trace.h"
 #include "WindowProbe.h"
 #include "engine/capi/cef_capi.h"
 
@@ -44,7 +45,13 @@ class ProgramTest : public ::testing::Test {
     home_ = run_->WaitForLoad(kHome, 60000);
     ASSERT_NE(home_, 0) << "the home page loads";
   }
-  void TearDown() override { run_.reset(); }
+  // Every run ends as a user ends it, and the engine then finds nothing of the program's still
+  // referenced: a test that ended the program itself is checked the same way, one that failed
+  // is just ended.
+  void TearDown() override {
+    if (run_ && !HasFailure()) EndAndExpectNothingLeft(*run_, main_);
+    run_.reset();
+  }
 
   // Clicks a link of the page on view in browser `browser` (0: any).
   void ClickLink(const std::string& text, long long browser, WPARAM keys = 0,
@@ -182,8 +189,7 @@ TEST_F(ProgramTest, ClosingTheMainWindowClosesThePopupsThenTheBrowserThenEnds) {
   EXPECT_LT(closed(home_), IndexWhere(trace, [](const Json& l) {
               return l["name"].string == "cef_shutdown";
             })) << "before the engine shuts down";
-  std::string left;
-  EXPECT_TRUE(NothingLeftAtShutdown(trace, left)) << left;
+  EXPECT_TRUE(standin_test::NothingLeftAtShutdown(trace));
 }
 
 bool MenuShownBy(DWORD pid) {
@@ -376,6 +382,54 @@ TEST_F(ShellHandlerTest, AForegroundTabGoesToTheSystemsBrowserAndOpensNoWindow) 
   EXPECT_TRUE(OtherVisibleWindows(run_->Pid(), main_).empty()) << "no window of the program";
   const std::vector<Json> created = Lines(run_->Trace(), "browser.created");
   EXPECT_EQ(created.size(), 1u) << "no popup browser";
+}
+
+TEST_F(ShellHandlerTest, EveryKindOfPopupRequestLeavesNothingOfTheProgramsWithTheEngine) {
+  // A foreground tab goes to the system's browser; the request keeps the opener's client.
+  ClickLink("Sito pubblico", home_);
+  ASSERT_TRUE(WaitUntil([&] { return Opened().find("https://www.example.com/") == 0; }, 30000));
+  // A popup with features, a background tab and a new window each get a prepared window.
+  HWND withFeatures = OpenPopup("Apri una finestra popup 640 x 420");
+  HWND background = OpenPopup("Apri la scheda in una finestra", MK_CONTROL);
+  HWND newWindow = OpenPopup("Apri la scheda in una finestra", MK_SHIFT);
+  ASSERT_TRUE(withFeatures && background && newWindow);
+  ASSERT_TRUE(run_->WaitForTrace([&](auto& t) {
+    return PopupBrowserIn(t, withFeatures) && PopupBrowserIn(t, background) &&
+           PopupBrowserIn(t, newWindow);
+  }));
+  // A popup window hands nothing on: its own request is refused, the client left as it came.
+  const long long popup = PopupBrowserIn(run_->Trace(), withFeatures);
+  const std::vector<HWND> before = OtherVisibleWindows(run_->Pid(), main_);
+  ClickLink("Un'altra finestra", popup);
+  ASSERT_TRUE(run_->WaitForTrace([&](auto& t) {
+    return Lines(t, "life_span_handler.on_before_popup.returned").size() == 5;
+  }));
+  const std::vector<Json> trace = run_->Trace();
+  const std::vector<Json> asked = Lines(trace, "life_span_handler.on_before_popup");
+  const std::vector<Json> answered = Lines(trace, "life_span_handler.on_before_popup.returned");
+  struct Expected {
+    long long browser;
+    long long disposition;
+    long long cancel;
+  };
+  const Expected expected[] = {{home_, WOD_NEW_FOREGROUND_TAB, 1},
+                               {home_, WOD_NEW_POPUP, 0},
+                               {home_, WOD_NEW_BACKGROUND_TAB, 0},
+                               {home_, WOD_NEW_WINDOW, 0},
+                               {popup, WOD_NEW_FOREGROUND_TAB, 1}};
+  ASSERT_EQ(asked.size(), 5u);
+  for (size_t i = 0; i < asked.size(); ++i) {
+    EXPECT_EQ(asked[i]["args"]["browser"].Int(), expected[i].browser) << i;
+    EXPECT_EQ(asked[i]["args"]["target_disposition"].Int(), expected[i].disposition) << i;
+    EXPECT_EQ(answered[i]["args"]["result"].Int(), expected[i].cancel) << i;
+  }
+  Sleep(1000);
+  EXPECT_EQ(OtherVisibleWindows(run_->Pid(), main_).size(), before.size()) << "no window for it";
+
+  PostMessageW(main_, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(run_->WaitForExit(60000));
+  EXPECT_EQ(run_->ExitCode(), 0u);
+  EXPECT_TRUE(standin_test::NothingLeftAtShutdown(run_->Trace()));
 }
 
 // An engine slow to make a popup's browser: the window it goes in is already on view.
