@@ -33,8 +33,9 @@ void RefuseInstaller(webcopy::TFileHandle installer, const std::wstring& path,
   try {
     installer.Close();
     std::wstring line = L"Installer not started: " + reason + L": " + path;
-    if (!DeleteFileW(path.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND)
-      line += L" (not deleted: " + SysErrorMessage(GetLastError()) + L")";
+    const DWORD deleteError = DeleteFileW(path.c_str()) ? ERROR_SUCCESS : GetLastError();
+    if (deleteError != ERROR_SUCCESS && deleteError != ERROR_FILE_NOT_FOUND)
+      line += L" (not deleted: " + SysErrorMessage(deleteError) + L")";
     AddLogBestEffort(line);
   } catch (...) {
     ReportDroppedError(L"TdmUpdate.WebCopyCopyDone");
