@@ -1,5 +1,6 @@
 // Adds a certificate (DER or PEM file) to the machine's trusted roots of the Wine prefix, so
-// that the system's HTTPS clients accept the demo's and the tests' self-signed servers.
+// that the system's HTTPS clients accept the demo's and the tests' self-signed servers, and its
+// signature check the demo installer's code-signing root.
 #include <windows.h>
 #include <wincrypt.h>
 

@@ -3,9 +3,10 @@
 HTTPS (self-signed certificate made on first start) the web application the program shows under
 /Quirel/ and the update service that offers a newer version and hands out the demo installer.
 
-For the tests, GET /control?offer=V&fault=F on the plain port changes the offer and makes the
-service misbehave as a broken or hostile network would (see FAULTS); GET /control/events returns
-what the service saw of the program's connections, one line each."""
+For the tests, GET /control?offer=V&fault=F&installer=I on the plain port changes the offer, makes
+the service misbehave as a broken or hostile network would (see FAULTS) and chooses which installer
+it hands out (see INSTALLERS); GET /control/events returns what the service saw of the program's
+connections, one line each."""
 import argparse
 import http.server
 import os
@@ -34,6 +35,15 @@ FAULTS = {
     "download-cut": "the installer's first 64 KiB of 1 MiB arrive, then the connection closes",
     "download-empty": "the installer is an empty body",
     "download-late": "the installer's answer starts after LATE_SECONDS",
+}
+# The installers the service can hand out: the build writes the signed one and, beside it, the
+# others as <name>-<kind>.exe (demo/sign-installer.sh).
+INSTALLERS = {
+    "": "the installer signed by the demo's publisher",
+    "tampered": "the signed installer with one byte changed after signing",
+    "unsigned": "the installer without a signature",
+    "foreign": "the installer signed by another publisher under the same trusted root",
+    "untrusted": "the installer signed in the publisher's name under a root nobody trusts",
 }
 TRICKLE_SECONDS = 2.0
 LATE_SECONDS = 3.0
@@ -127,10 +137,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if fault not in FAULTS:
             self.answer(400, ("unknown fault %r\n" % fault).encode("utf-8"))
             return
+        installer = query.get("installer", [""])[0]
+        if installer not in INSTALLERS:
+            self.answer(400, ("unknown installer %r\n" % installer).encode("utf-8"))
+            return
         global generation
         with state_lock:
             self.options.offer = query.get("offer", [self.options.offer])[0]
             self.options.fault = fault
+            self.options.installer_kind = installer
             generation += 1
             events.clear()
             probe_served.clear()
@@ -252,7 +267,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
             else:
                 record("download: sent %d bytes" % FAULT_BODY_SENT)
             return
-        with open(self.options.installer, "rb") as f:
+        path = self.options.installer
+        if self.options.installer_kind:
+            stem, extension = os.path.splitext(path)
+            path = "%s-%s%s" % (stem, self.options.installer_kind, extension)
+        with open(path, "rb") as f:
             data = f.read()
         self.send_response(200)
         self.send_header("Content-Type", "application/octet-stream")
@@ -307,9 +326,12 @@ def main():
     parser.add_argument("--http-port", type=int, default=47080)
     parser.add_argument("--https-port", type=int, default=47443)
     parser.add_argument("--state-dir", required=True)
-    parser.add_argument("--installer", required=True, help="the demo installer to hand out")
+    parser.add_argument("--installer", required=True,
+                        help="the demo installer to hand out (the others of INSTALLERS beside it)")
     parser.add_argument("--offer", default="2.2.0.0",
                         help="version the update service offers; empty offers none")
+    parser.add_argument("--installer-kind", default="", choices=sorted(INSTALLERS),
+                        help="which installer the service hands out at first (see INSTALLERS)")
     parser.add_argument("--download-seconds", type=float, default=4.0)
     parser.add_argument("--webapp", default=WEBAPP,
                         help="folder of the web application's pages, served under /Quirel/")

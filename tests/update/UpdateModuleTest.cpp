@@ -63,6 +63,11 @@ class UpdateModuleTest : public ::testing::Test {
     quirel::test::ChildProcess trust(RunFolder() + L"TrustCertificate.exe", {Utf8ToWide(cert)});
     ASSERT_TRUE(trust.WaitForExit(60000));
     ASSERT_EQ(trust.ExitCode(), 0u);
+    // The hand-off starts only a signed installer: the root of the demo installer's signer.
+    quirel::test::ChildProcess trustSigner(RunFolder() + L"TrustCertificate.exe",
+                                           {RunFolder() + L"DemoCodeSigningRoot.pem"});
+    ASSERT_TRUE(trustSigner.WaitForExit(60000));
+    ASSERT_EQ(trustSigner.ExitCode(), 0u);
   }
 
   void SetUp() override {

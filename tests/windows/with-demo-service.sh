@@ -2,7 +2,9 @@
 # Runs a command (a test program under Wine) while the demo service listens on 127.0.0.1 at
 # the addresses the test build fixes into the program: the web application on
 # https://localhost:47443/Quirel/ and the probe site on http://localhost:47080/. It offers no
-# update, so no prompt gets in the tests' way. QUIREL_TEST_WEBAPP, when set, is the folder of
+# update, so no prompt gets in the tests' way; the installer it hands out when asked to offer one
+# is QUIREL_DEMO_INSTALLER (the build's signed demo installer, with its variants beside it), or an
+# empty one. QUIREL_TEST_WEBAPP, when set, is the folder of
 # pages it serves as the web application instead of the demo's. The command finds the service's
 # certificate, as a Windows path, in QUIREL_DEMO_CERT (tests that download make the prefix
 # trust it) and can change what the service does through http://localhost:47080/control.
@@ -27,7 +29,8 @@ trap 'exit 143' TERM
 # them for a while: wait for them rather than fail.
 started=
 for _ in $(seq 120); do
-  python3 "$here/../../demo/server.py" --state-dir "$work" --installer /dev/null --offer "" \
+  python3 "$here/../../demo/server.py" --state-dir "$work" --offer "" \
+    --installer "${QUIREL_DEMO_INSTALLER:-/dev/null}" \
     ${QUIREL_TEST_WEBAPP:+--webapp "$QUIREL_TEST_WEBAPP"} >"$work/log" 2>&1 &
   server=$!
   for _ in $(seq 300); do
