@@ -10,6 +10,7 @@
 
 #include "DialogDriver.h"
 #include "ProgramDriver.h"
+#include "Trace.h"
 #include "WindowProbe.h"
 #include "update/webcopy/WinHandles.h"
 
@@ -117,6 +118,8 @@ TEST_F(UpdateHandOffTest, TheVendorsSignedInstallerIsStartedAndTheProgramEnds) {
   EXPECT_TRUE(WaitUntil([&] { return InstallerStarted(); }, 30000)) << "the installer started";
   EXPECT_TRUE(Exists(InstallerPath())) << "the installer stays in the download folder";
   EXPECT_EQ(Log().find("Installer not started"), std::string::npos) << Log();
+  EXPECT_TRUE(standin_test::NothingLeftAtShutdown(run_->Trace()))
+      << "the browser is closed before the engine shuts down";
 }
 
 struct RefusedInstaller {
@@ -159,6 +162,7 @@ TEST_P(RefusedInstallerTest, IsNotStartedAndDeletedWithAMessageAndALogLine) {
   PostMessageW(main_, WM_CLOSE, 0, 0);
   ASSERT_TRUE(run_->WaitForExit(15000)) << "the program ends when closed";
   EXPECT_EQ(run_->ExitCode(), 0u);
+  EXPECT_TRUE(standin_test::NothingLeftAtShutdown(run_->Trace()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
